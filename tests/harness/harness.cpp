@@ -1,0 +1,385 @@
+#include "harness.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef E2E_DEFAULT_PROGRAM_DIR
+#define E2E_DEFAULT_PROGRAM_DIR "."
+#endif
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string env_or(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+std::vector<std::string> split_words(const std::string& s)
+{
+    std::vector<std::string> words;
+    std::istringstream in(s);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// argv for a program of the target: the launcher's words, then the program.
+std::vector<std::string> command_for(const std::string& program)
+{
+    const Target& t = target();
+    std::vector<std::string> argv = split_words(t.launcher);
+    argv.push_back(t.program_dir + "/" + program + t.exe_suffix);
+    return argv;
+}
+
+[[noreturn]] void exec_or_die(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    const char msg[] = "e2e: cannot start the program\n";
+    (void)!write(STDERR_FILENO, msg, sizeof msg - 1);
+    _exit(127);
+}
+
+void set_nonblocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Appends what `fd` has now; false at end of file or on error.
+bool drain(int fd, std::string& into)
+{
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            into.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return true;
+        return false;
+    }
+}
+
+void record_status(Result& r, int status)
+{
+    if (WIFEXITED(status))
+        r.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        r.signal = WTERMSIG(status);
+}
+
+struct IgnoreSigpipe {
+    IgnoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
+} ignore_sigpipe;
+
+Result run_with(const std::string& program, std::string_view input, bool with_stdin)
+{
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("pipe failed");
+    const std::vector<std::string> argv = command_for(program);
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (with_stdin)
+            dup2(in[0], STDIN_FILENO);
+        else
+            close(STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            if (fd > STDERR_FILENO)
+                close(fd);
+        exec_or_die(argv);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    int to_child = in[1];
+    set_nonblocking(to_child);
+    set_nonblocking(out[0]);
+    set_nonblocking(err[0]);
+
+    Result r;
+    size_t written = 0;
+    if (input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    const auto deadline = Clock::now() + limit();
+    bool out_open = true, err_open = true;
+    for (;;) {
+        pollfd fds[3];
+        int n = 0;
+        if (out_open)
+            fds[n++] = {out[0], POLLIN, 0};
+        if (err_open)
+            fds[n++] = {err[0], POLLIN, 0};
+        if (to_child >= 0)
+            fds[n++] = {to_child, POLLOUT, 0};
+        poll(fds, static_cast<nfds_t>(n), 10);
+
+        if (out_open)
+            out_open = drain(out[0], r.out);
+        if (err_open)
+            err_open = drain(err[0], r.err);
+        if (to_child >= 0) {
+            const ssize_t w = write(to_child, input.data() + written, input.size() - written);
+            if (w > 0)
+                written += static_cast<size_t>(w);
+            if ((w < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            // Whatever it wrote is in the pipes by now; a helper process that
+            // still holds them open does not keep the run going.
+            if (out_open)
+                drain(out[0], r.out);
+            if (err_open)
+                drain(err[0], r.err);
+            record_status(r, status);
+            break;
+        }
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            r.timed_out = true;
+            break;
+        }
+    }
+    if (to_child >= 0)
+        close(to_child);
+    close(out[0]);
+    close(err[0]);
+    return r;
+}
+
+}  // namespace
+
+const Target& target()
+{
+    static const Target t = [] {
+        Target t;
+        t.program_dir = env_or("E2E_PROGRAM_DIR", E2E_DEFAULT_PROGRAM_DIR);
+        t.exe_suffix = env_or("E2E_EXE_SUFFIX", "");
+        t.launcher = env_or("E2E_LAUNCHER", "");
+        t.windows = env_or("E2E_TARGET", "posix") == "windows";
+        t.timeout_scale = std::atof(env_or("E2E_TIMEOUT_SCALE", "1").c_str());
+        if (t.timeout_scale <= 0)
+            t.timeout_scale = 1;
+        return t;
+    }();
+    return t;
+}
+
+std::chrono::milliseconds limit(std::chrono::milliseconds base)
+{
+    return std::chrono::milliseconds(
+        static_cast<long long>(static_cast<double>(base.count()) * target().timeout_scale));
+}
+
+std::string lines(std::string_view text)
+{
+    if (!target().windows)
+        return std::string(text);
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+std::string closing_pause()
+{
+    return lines("Press any key to continue . . . \n");
+}
+
+bool native()
+{
+    return !target().windows && target().launcher.empty();
+}
+
+std::string escaped(std::string_view bytes)
+{
+    std::string s;
+    char hex[8];
+    for (unsigned char c : bytes) {
+        if (c == '\n')
+            s += "\\n";
+        else if (c == '\\')
+            s += "\\\\";
+        else if (c >= 0x20 && c < 0x7F)
+            s += static_cast<char>(c);
+        else {
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            s += hex;
+        }
+    }
+    return s;
+}
+
+std::ostream& operator<<(std::ostream& os, const Result& r)
+{
+    os << "{exit " << r.exit_code << ", signal " << r.signal
+       << (r.timed_out ? ", TIMED OUT" : "") << ", " << r.out.size() << " bytes out: \""
+       << escaped(r.out) << "\"";
+    if (!r.err.empty())
+        os << ", stderr: \"" << escaped(r.err) << "\"";
+    return os << "}";
+}
+
+bool exited_cleanly(const Result& r)
+{
+    return !r.timed_out && r.signal == 0 && r.exit_code == 0;
+}
+
+Result run(const std::string& program, std::string_view input)
+{
+    return run_with(program, input, true);
+}
+
+Result run_without_stdin(const std::string& program)
+{
+    return run_with(program, {}, false);
+}
+
+Terminal::Terminal(const std::string& program)
+{
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
+    tcgetattr(slave_, &initial_);
+    const std::vector<std::string> argv = command_for(program);
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, STDIN_FILENO);
+        dup2(slave_, STDOUT_FILENO);
+        dup2(slave_, STDERR_FILENO);
+        close(master_);
+        close(slave_);
+        exec_or_die(argv);
+    }
+    // The slave stays open here too, so its settings can be read after the
+    // program has gone.
+    set_nonblocking(master_);
+}
+
+Terminal::~Terminal()
+{
+    if (!reaped_) {
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    close(master_);
+    close(slave_);
+}
+
+void Terminal::read_available(int wait_ms)
+{
+    pollfd fd{master_, POLLIN, 0};
+    poll(&fd, 1, wait_ms);
+    drain(master_, out_);
+}
+
+bool Terminal::reap(bool block)
+{
+    if (!reaped_ && waitpid(pid_, &status_, block ? 0 : WNOHANG) == pid_)
+        reaped_ = true;
+    return reaped_;
+}
+
+bool Terminal::wait_for(std::string_view text, std::chrono::milliseconds within)
+{
+    const auto deadline = Clock::now() + within;
+    for (;;) {
+        if (out_.find(text) != std::string::npos)
+            return true;
+        if (Clock::now() > deadline)
+            return false;
+        read_available(10);
+    }
+}
+
+bool Terminal::ended(std::chrono::milliseconds within)
+{
+    const auto deadline = Clock::now() + within;
+    for (;;) {
+        if (reap(false))
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        read_available(10);
+    }
+}
+
+void Terminal::type(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            throw std::runtime_error("write to terminal failed");
+        if (n > 0)
+            bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+Result Terminal::finish(std::chrono::milliseconds within)
+{
+    Result r;
+    if (!ended(within)) {
+        kill(pid_, SIGKILL);
+        reap(true);
+        r.timed_out = true;
+    }
+    drain(master_, out_);
+    r.out = out_;
+    if (!r.timed_out)
+        record_status(r, status_);
+    return r;
+}
+
+termios Terminal::settings() const
+{
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+}
+
+}  // namespace e2e
