@@ -78,38 +78,28 @@ TEST(GorvathLeakCheck, IsOnForTheseRuns)
 #endif
 }
 
-class GorvathAtTerminal : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!e2e::native())
-            GTEST_SKIP() << "needs the programs to run here on a pseudo-terminal";
-    }
-};
-
-tcflag_t key_bits(const termios& t)
-{
-    return t.c_lflag & (ECHO | ICANON);
-}
-
 // The line is out before the wait, the wait is for one key with echo and
 // canonical mode off, nothing is written for the key, and the terminal ends
 // as it was found.
-TEST_F(GorvathAtTerminal, LineThenOneKeyWithoutPromptOrEcho)
+TEST(GorvathAtTerminal, LineThenOneKeyWithoutPromptOrEcho)
 {
+    if (!e2e::native())
+        GTEST_SKIP() << "needs the programs to run here on a pseudo-terminal";
+    const tcflag_t key_bits = ECHO | ICANON;
     for (const char* key : {"k", "\r", " "}) {
         SCOPED_TRACE(e2e::escaped(key));
         e2e::Terminal term("gorvath");
         ASSERT_TRUE(term.wait_for("Udana alokacja pamieci\r\n")) << e2e::escaped(term.output());
         EXPECT_FALSE(term.ended(300ms)) << "ended without a key";
-        EXPECT_EQ(key_bits(term.settings()), 0u) << "echo or canonical mode still on while waiting";
+        EXPECT_EQ(term.settings().c_lflag & key_bits, 0u)
+            << "echo or canonical mode still on while waiting";
 
         term.type(key);
         const e2e::Result r = term.finish();
         EXPECT_TRUE(e2e::exited_cleanly(r)) << r;
         EXPECT_EQ(r.out, "Udana alokacja pamieci\r\n") << r;
         EXPECT_EQ(term.settings().c_lflag, term.initial_settings().c_lflag);
-        EXPECT_EQ(key_bits(term.settings()), tcflag_t(ECHO | ICANON));
+        EXPECT_EQ(term.settings().c_lflag & key_bits, key_bits);
     }
 }
 
