@@ -62,6 +62,9 @@ bool native();
 
 // --- running ---
 
+// `program` below is the name of one of the target's programs, or the path
+// (with a '/') of an executable of this build's own, such as a test build.
+
 // Runs `program` with `input` on a pipe that is closed after the last byte.
 Result run(const std::string& program, std::string_view input = {});
 
