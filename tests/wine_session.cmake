@@ -35,6 +35,8 @@ endif()
 set(log ${LOG_DIR}/wine_start.log)
 execute_process(COMMAND ${WINESERVER} -p30
   INPUT_FILE /dev/null OUTPUT_FILE ${LOG_DIR}/wine_server.log ERROR_FILE ${LOG_DIR}/wine_server.log)
+# cmd's status 7 coming back shows that wine starts programs and passes
+# their exit status on.
 execute_process(COMMAND ${LAUNCHER} cmd /c exit 7
   INPUT_FILE /dev/null OUTPUT_FILE ${log} ERROR_FILE ${log} RESULT_VARIABLE rc TIMEOUT 180)
 if(NOT rc EQUAL 7)
