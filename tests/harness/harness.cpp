@@ -229,12 +229,23 @@ std::string lines(std::string_view text)
 
 std::string closing_pause()
 {
-    return lines("Press any key to continue . . . \n");
+    // cmd's own pause, as wine's cmd writes it: a prompt of its own, and no
+    // line end after the key or at the end of input.
+    if (target().windows)
+        return "Press any key to continue... ";
+    return "Press any key to continue . . . \n";
+}
+
+std::string printf_g(std::string_view as_glibc_writes_it)
+{
+    if (target().windows && as_glibc_writes_it == "-nan")
+        return "nan";
+    return std::string(as_glibc_writes_it);
 }
 
 bool native()
 {
-    return !target().windows && target().launcher.empty();
+    return !target().windows;
 }
 
 std::string escaped(std::string_view bytes)

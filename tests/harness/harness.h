@@ -54,10 +54,20 @@ std::chrono::milliseconds limit(std::chrono::milliseconds base = std::chrono::se
 std::string lines(std::string_view text);
 
 // What the closing pause writes: its prompt, and the line end once a key
-// has come or input has ended.
+// has come or input has ended. Under wine it is wine's cmd: its prompt
+// "Press any key to continue... " and no line end.
 std::string closing_pause();
 
-// True where the program runs here directly, with no launcher and Linux semantics.
+// A number as the target's printf conversion %g writes it, given as glibc
+// writes it. MinGW's printf writes a NaN without sign ("-nan" becomes "nan");
+// exponents have at least two digits on every target built here.
+std::string printf_g(std::string_view as_glibc_writes_it);
+
+// True where the programs behave as Linux programs at a terminal: the host
+// build, or a Linux build under a user-mode emulator (qemu-i386), which
+// passes terminal settings and signals through. A test that reaches into the
+// program's process from outside (LD_PRELOAD, say) needs no launcher either:
+// check target().launcher.empty() too.
 bool native();
 
 // --- running ---

@@ -1,0 +1,45 @@
+# A cross build's tests: its programs cannot run here, so each one is checked
+# to be the kind of file its platform runs on its own. The host test suite
+# runs them, through a launcher (presets wine and qemu-i386).
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(program_format "PE32 executable \\(console\\) Intel 80386")
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(program_format "PE32\\+ executable \\(console\\) x86-64")
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(program_format "ELF 32-bit LSB executable, Intel 80386, .*, statically linked")
+else()
+  return()
+endif()
+
+find_program(FILE_COMMAND file)
+
+# Every executable target of the tree, whichever programs it holds.
+function(collect_programs dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    collect_programs(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+collect_programs(${PROJECT_SOURCE_DIR} programs)
+foreach(program IN LISTS programs)
+  add_test(NAME file_format.${program}
+    COMMAND ${CMAKE_COMMAND}
+      "-DPROGRAM=$<TARGET_FILE:${program}>"
+      "-DFORMAT=${program_format}"
+      "-DFILE_COMMAND=${FILE_COMMAND}"
+      "-DOBJDUMP=${CMAKE_OBJDUMP}"
+      "-DWINDOWS=${WIN32}"
+      -P ${CMAKE_CURRENT_LIST_DIR}/check_program.cmake)
+endforeach()
