@@ -51,8 +51,6 @@ TEST(Gorvath, WritesTheObtainedLineOnlyWhateverStandardInputIs)
 // no exception, status 0, and nothing else on either stream.
 TEST(GorvathWithoutHeap, WritesTheFailureLineAndExitsNormally)
 {
-    if (!e2e::native())
-        GTEST_SKIP() << "the test build runs only here";
     for (const char* input : {"", "k"}) {
         SCOPED_TRACE(std::string("input \"") + input + "\"");
         const e2e::Result r = e2e::run(GORVATH_NO_HEAP, input);
@@ -69,8 +67,6 @@ TEST(GorvathLeakCheck, IsOnForTheseRuns)
 #ifndef LEAK_CHECKED
     GTEST_SKIP() << "not a sanitizer build";
 #else
-    if (!e2e::native())
-        GTEST_SKIP() << "the test build runs only here";
     const e2e::Result r = e2e::run(LEAK_CANARY);
     EXPECT_FALSE(r.timed_out) << r;
     EXPECT_NE(r.exit_code, 0) << r;

@@ -112,12 +112,9 @@ TEST(Pelmora, FailedReadEndsTheLineWithoutResult)
     });
 }
 
-// Exponent form, infinities and NaN are spelled by the platform's printf;
-// these are the spellings of this one.
+// Exponent form, infinities and NaN are spelled by the platform's printf.
 TEST(Pelmora, PlatformSpellingsOfLargeAndInfiniteResults)
 {
-    if (!e2e::native())
-        GTEST_SKIP() << "spellings of this platform's printf";
     expect_outputs({
         {"sum overflows", "3e38\n3e38\n+\n", "3e+38+3e+38=inf\n"},
         {"product overflows", "3e38\n3e38\n*\n", "3e+38*3e+38=inf\n"},
@@ -133,7 +130,9 @@ TEST(Pelmora, PlatformSpellingsOfLargeAndInfiniteResults)
     // 0/0 is a NaN; which sign the hardware gives it shows in the text.
     const e2e::Result r = e2e::run("pelmora", "0\n0\n/\n");
     ASSERT_TRUE(e2e::exited_cleanly(r)) << r;
-    EXPECT_TRUE(r.out == output_with("0/0=nan\n") || r.out == output_with("0/0=-nan\n")) << r;
+    EXPECT_TRUE(r.out == output_with("0/0=" + e2e::printf_g("nan") + "\n") ||
+                r.out == output_with("0/0=" + e2e::printf_g("-nan") + "\n"))
+        << r;
 }
 
 class PelmoraAtTerminal : public ::testing::Test {

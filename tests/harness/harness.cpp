@@ -43,15 +43,14 @@ std::vector<std::string> split_words(const std::string& s)
 }
 
 // argv for a program of the target: the launcher's words, then the program.
-// A program given as a path is taken as it is.
+// A program given as a path is one of this build's own and runs directly.
 std::vector<std::string> command_for(const std::string& program)
 {
+    if (program.find('/') != std::string::npos)
+        return {program};
     const Target& t = target();
     std::vector<std::string> argv = split_words(t.launcher);
-    if (program.find('/') != std::string::npos)
-        argv.push_back(program);
-    else
-        argv.push_back(t.program_dir + "/" + program + t.exe_suffix);
+    argv.push_back(t.program_dir + "/" + program + t.exe_suffix);
     return argv;
 }
 

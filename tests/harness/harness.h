@@ -65,15 +65,14 @@ std::string printf_g(std::string_view as_glibc_writes_it);
 
 // True where the programs behave as Linux programs at a terminal: the host
 // build, or a Linux build under a user-mode emulator (qemu-i386), which
-// passes terminal settings and signals through. A test that reaches into the
-// program's process from outside (LD_PRELOAD, say) needs no launcher either:
-// check target().launcher.empty() too.
+// passes terminal settings and signals through.
 bool native();
 
 // --- running ---
 
-// `program` below is the name of one of the target's programs, or the path
-// (with a '/') of an executable of this build's own, such as a test build.
+// `program` below is the name of one of the target's programs, run through
+// the launcher, or the path (with a '/') of an executable of this build's
+// own, such as a test build, run directly.
 
 // Runs `program` with `input` on a pipe that is closed after the last byte.
 Result run(const std::string& program, std::string_view input = {});
