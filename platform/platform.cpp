@@ -75,28 +75,37 @@ int read_byte()
     }
 }
 
-// One key from the terminal: canonical mode and echo off for the read, the
-// settings as found afterwards, also when a signal ends the program.
-int read_key_from_terminal()
+// Writes `prompt` and waits for one key. At a terminal the key is read with
+// canonical mode and echo off, set before the prompt appears so that no key
+// typed at once is echoed; the settings are put back afterwards, also when a
+// signal ends the program.
+int wait_for_key(const char* prompt)
 {
-    struct sigaction handler {};
-    handler.sa_handler = restore_terminal_and_end;
-    sigfillset(&handler.sa_mask);
+    flush_output();
+    const bool at_terminal = tcgetattr(STDIN_FILENO, &terminal_as_found) == 0;
     struct sigaction previous[ending_signal_count];
-    for (int i = 0; i < ending_signal_count; i++)
-        sigaction(ending_signals[i], &handler, &previous[i]);
+    if (at_terminal) {
+        struct sigaction handler {};
+        handler.sa_handler = restore_terminal_and_end;
+        sigfillset(&handler.sa_mask);
+        for (int i = 0; i < ending_signal_count; i++)
+            sigaction(ending_signals[i], &handler, &previous[i]);
 
-    termios key_mode = terminal_as_found;
-    key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    key_mode.c_cc[VMIN] = 1;
-    key_mode.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+        termios key_mode = terminal_as_found;
+        key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        key_mode.c_cc[VMIN] = 1;
+        key_mode.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
+    }
 
+    std::cout << prompt << std::flush;
     const int key = read_byte();
 
-    tcsetattr(STDIN_FILENO, TCSANOW, &terminal_as_found);
-    for (int i = 0; i < ending_signal_count; i++)
-        sigaction(ending_signals[i], &previous[i], nullptr);
+    if (at_terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &terminal_as_found);
+        for (int i = 0; i < ending_signal_count; i++)
+            sigaction(ending_signals[i], &previous[i], nullptr);
+    }
     return key;
 }
 
@@ -104,18 +113,13 @@ int read_key_from_terminal()
 
 void closing_pause()
 {
-    flush_output();
-    std::cout << "Press any key to continue . . . " << std::flush;
-    getch();
+    wait_for_key("Press any key to continue . . . ");
     std::cout << '\n' << std::flush;
 }
 
 int getch()
 {
-    flush_output();
-    if (tcgetattr(STDIN_FILENO, &terminal_as_found) == 0)
-        return read_key_from_terminal();
-    return read_byte();
+    return wait_for_key("");
 }
 
 #endif

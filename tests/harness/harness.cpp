@@ -27,6 +27,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// No program here writes anywhere near this much; one that loops forever
+// would otherwise fill memory before its time is up.
+constexpr size_t output_limit = 64u << 20;
+
+// How much of a long output a failure message shows.
+constexpr size_t shown_limit = 4096;
+
 std::string env_or(const char* name, const char* fallback)
 {
     const char* value = std::getenv(name);
@@ -175,10 +182,11 @@ Result run_with(const std::string& program, std::string_view input, bool with_st
             record_status(r, status);
             break;
         }
-        if (Clock::now() > deadline) {
+        r.flooded = r.out.size() + r.err.size() > output_limit;
+        if (r.flooded || Clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            r.timed_out = true;
+            r.timed_out = !r.flooded;
             break;
         }
     }
@@ -268,17 +276,23 @@ std::string escaped(std::string_view bytes)
 
 std::ostream& operator<<(std::ostream& os, const Result& r)
 {
+    const auto shown = [](const std::string& bytes) {
+        if (bytes.size() <= shown_limit)
+            return escaped(bytes);
+        return escaped(std::string_view(bytes).substr(0, shown_limit)) + "[... " +
+               std::to_string(bytes.size() - shown_limit) + " more bytes]";
+    };
     os << "{exit " << r.exit_code << ", signal " << r.signal
-       << (r.timed_out ? ", TIMED OUT" : "") << ", " << r.out.size() << " bytes out: \""
-       << escaped(r.out) << "\"";
+       << (r.timed_out ? ", TIMED OUT" : "") << (r.flooded ? ", KILLED FOR FLOODING" : "")
+       << ", " << r.out.size() << " bytes out: \"" << shown(r.out) << "\"";
     if (!r.err.empty())
-        os << ", stderr: \"" << escaped(r.err) << "\"";
+        os << ", stderr: \"" << shown(r.err) << "\"";
     return os << "}";
 }
 
 bool exited_cleanly(const Result& r)
 {
-    return !r.timed_out && r.signal == 0 && r.exit_code == 0;
+    return !r.timed_out && !r.flooded && r.signal == 0 && r.exit_code == 0;
 }
 
 Result run(const std::string& program, std::string_view input)

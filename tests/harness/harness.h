@@ -19,11 +19,13 @@ struct Result {
     std::string out;         // standard output, byte for byte
     std::string err;         // standard error
     bool timed_out = false;  // killed when its time was up
+    bool flooded = false;    // killed for writing more than any program here may
     int exit_code = -1;      // its exit status, when it exited
     int signal = 0;          // the signal that ended it, if one did
 };
 
-// Shows a result in a failure message, with control and high bytes escaped.
+// Shows a result in a failure message, with control and high bytes escaped
+// and long output cut short.
 std::ostream& operator<<(std::ostream& os, const Result& r);
 std::string escaped(std::string_view bytes);
 
