@@ -13,7 +13,10 @@ if(NOT DEFINED ENV{WINEPREFIX})
   message(FATAL_ERROR "WINEPREFIX is not set: give it in E2E_ENVIRONMENT")
 endif()
 
-get_filename_component(launcher_dir "${LAUNCHER}" DIRECTORY)
+# The launcher may be a command line: the wine loader is its last word.
+separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
+list(GET launcher -1 loader)
+get_filename_component(launcher_dir "${loader}" DIRECTORY)
 find_program(WINESERVER wineserver HINTS "${launcher_dir}")
 if(NOT WINESERVER)
   message(FATAL_ERROR "no wineserver beside ${LAUNCHER} nor on the PATH")
@@ -37,7 +40,7 @@ execute_process(COMMAND ${WINESERVER} -p30
   INPUT_FILE /dev/null OUTPUT_FILE ${LOG_DIR}/wine_server.log ERROR_FILE ${LOG_DIR}/wine_server.log)
 # cmd's status 7 coming back shows that wine starts programs and passes
 # their exit status on.
-execute_process(COMMAND ${LAUNCHER} cmd /c exit 7
+execute_process(COMMAND ${launcher} cmd /c exit 7
   INPUT_FILE /dev/null OUTPUT_FILE ${log} ERROR_FILE ${log} RESULT_VARIABLE rc TIMEOUT 180)
 if(NOT rc EQUAL 7)
   file(READ ${log} said)
