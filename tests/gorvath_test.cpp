@@ -27,16 +27,7 @@ const char not_obtained[] = "Nie mozna przydzielic pamieci\n";
 // and the program writes nothing for it.
 TEST(Gorvath, WritesTheObtainedLineOnlyWhateverStandardInputIs)
 {
-    const struct {
-        const char* what;
-        e2e::Result result;
-    } cases[] = {
-        {"end of input", e2e::run("gorvath", "")},
-        {"one key", e2e::run("gorvath", "k")},
-        {"keys and a line waiting", e2e::run("gorvath", "abc\nde\n")},
-        {"closed", e2e::run_without_stdin("gorvath")},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : e2e::run_with_each_stdin("gorvath")) {
         SCOPED_TRACE(c.what);
         const e2e::Result& r = c.result;
         EXPECT_TRUE(e2e::exited_cleanly(r)) << r;

@@ -65,16 +65,7 @@ TEST(Quorlen, PrintsTableThenSumThenPause)
 // closing pause returns once it has a byte or input has ended.
 TEST(Quorlen, PauseReturnsWhateverStandardInputIs)
 {
-    const struct {
-        const char* what;
-        e2e::Result result;
-    } cases[] = {
-        {"empty", e2e::run("quorlen", "")},
-        {"a key waiting", e2e::run("quorlen", "k")},
-        {"a line and more", e2e::run("quorlen", "12 34\nmore\n")},
-        {"closed", e2e::run_without_stdin("quorlen")},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : e2e::run_with_each_stdin("quorlen")) {
         SCOPED_TRACE(c.what);
         const e2e::Result& r = c.result;
         ASSERT_TRUE(e2e::exited_cleanly(r)) << r;

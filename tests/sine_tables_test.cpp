@@ -104,15 +104,7 @@ TEST_P(SineTable, PrintsAllNineteenLinesThenPauses)
 TEST_P(SineTable, ReadsNothingOfStandardInput)
 {
     const Member& m = GetParam();
-    const struct {
-        const char* what;
-        e2e::Result result;
-    } cases[] = {
-        {"a key waiting", e2e::run(m.program, "k")},
-        {"lines of input", e2e::run(m.program, "90\n180\n")},
-        {"closed", e2e::run_without_stdin(m.program)},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : e2e::run_with_each_stdin(m.program)) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(e2e::exited_cleanly(c.result)) << c.result;
         EXPECT_EQ(c.result.out, e2e::lines(table_output(m)) + e2e::closing_pause()) << c.result;

@@ -305,6 +305,16 @@ Result run_without_stdin(const std::string& program)
     return run_with(program, {}, false);
 }
 
+std::vector<StdinCase> run_with_each_stdin(const std::string& program)
+{
+    return {
+        {"end of input", run(program, "")},
+        {"a key waiting", run(program, "k")},
+        {"lines waiting", run(program, "12 34\nmore\n")},
+        {"closed", run_without_stdin(program)},
+    };
+}
+
 Terminal::Terminal(const std::string& program)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <termios.h>
 #include <sys/types.h>
@@ -81,6 +82,14 @@ Result run(const std::string& program, std::string_view input = {});
 
 // Runs `program` with standard input closed.
 Result run_without_stdin(const std::string& program);
+
+// A run of a program that reads nothing itself, under one kind of standard
+// input: at its end, a key waiting, lines waiting, closed.
+struct StdinCase {
+    const char* what;
+    Result result;
+};
+std::vector<StdinCase> run_with_each_stdin(const std::string& program);
 
 // A program on a pseudo-terminal of its own: it is the session leader and the
 // terminal's foreground, so typed control characters signal it.
