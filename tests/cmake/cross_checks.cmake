@@ -14,25 +14,8 @@ endif()
 
 find_program(FILE_COMMAND file)
 
-# Every executable target of the tree, whichever programs it holds.
-function(collect_programs dir out)
-  set(found "")
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(t IN LISTS targets)
-    get_target_property(type ${t} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      list(APPEND found ${t})
-    endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    collect_programs(${sub} below)
-    list(APPEND found ${below})
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-collect_programs(${PROJECT_SOURCE_DIR} programs)
+# The programs, as add_program (cmake/add_program.cmake) lists them.
+get_property(programs GLOBAL PROPERTY konsola_programs)
 foreach(program IN LISTS programs)
   add_test(NAME file_format.${program}
     COMMAND ${CMAKE_COMMAND}
