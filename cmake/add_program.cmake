@@ -9,7 +9,7 @@
 
 set(tests_run_own_programs TRUE)
 if(BUILD_TESTING AND DEFINED E2E_PROGRAM_DIR)
-  get_filename_component(program_dir "${E2E_PROGRAM_DIR}" ABSOLUTE)
+  get_filename_component(program_dir "${E2E_PROGRAM_DIR}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
   if(NOT program_dir STREQUAL CMAKE_RUNTIME_OUTPUT_DIRECTORY)
     set(tests_run_own_programs FALSE)
   endif()

@@ -17,9 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef E2E_DEFAULT_PROGRAM_DIR
-#define E2E_DEFAULT_PROGRAM_DIR "."
-#endif
+#include "target_settings.h"
 
 namespace e2e {
 
@@ -34,10 +32,12 @@ constexpr size_t output_limit = 64u << 20;
 // How much of a long output a failure message shows.
 constexpr size_t shown_limit = 4096;
 
-std::string env_or(const char* name, const char* fallback)
+// A setting of the target: the environment variable `name` when it is set,
+// else the value configured into this tree.
+std::string setting(const char* name, const char* configured)
 {
     const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
+    return value ? value : configured;
 }
 
 std::vector<std::string> split_words(const std::string& s)
@@ -49,29 +49,71 @@ std::vector<std::string> split_words(const std::string& s)
     return words;
 }
 
-// argv for a program of the target: the launcher's words, then the program.
-// A program given as a path is one of this build's own and runs directly.
-std::vector<std::string> command_for(const std::string& program)
+std::vector<std::string> split_list(const std::string& s, char separator)
 {
-    if (program.find('/') != std::string::npos)
-        return {program};
-    const Target& t = target();
-    std::vector<std::string> argv = split_words(t.launcher);
-    argv.push_back(t.program_dir + "/" + program + t.exe_suffix);
-    return argv;
+    std::vector<std::string> items;
+    std::istringstream in(s);
+    for (std::string item; std::getline(in, item, separator);)
+        if (!item.empty())
+            items.push_back(item);
+    return items;
 }
 
-[[noreturn]] void exec_or_die(const std::vector<std::string>& args)
+bool same_name(std::string_view a, std::string_view b)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    const char msg[] = "e2e: cannot start the program\n";
-    (void)!write(STDERR_FILENO, msg, sizeof msg - 1);
-    _exit(127);
+    return a.substr(0, a.find('=')) == b.substr(0, b.find('='));
 }
+
+// How a program starts, made before fork so that the child only execs. A
+// program of the target runs through the launcher, with the launcher's
+// settings over this process's environment. A program given as a path is
+// one of this build's own and runs directly, in this process's environment.
+class Command {
+public:
+    explicit Command(const std::string& program)
+    {
+        const Target& t = target();
+        const bool own = program.find('/') != std::string::npos;
+        if (own) {
+            args_ = {program};
+        } else {
+            args_ = split_words(t.launcher);
+            args_.push_back(t.program_dir + "/" + program + t.exe_suffix);
+        }
+        const std::vector<std::string> none;
+        const std::vector<std::string>& settings = own ? none : t.environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (std::none_of(settings.begin(), settings.end(),
+                             [&](const std::string& s) { return same_name(s, entry); }))
+                env_.emplace_back(entry);
+        }
+        env_.insert(env_.end(), settings.begin(), settings.end());
+        for (std::string& a : args_)
+            argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+        for (std::string& e : env_)
+            envp_.push_back(e.data());
+        envp_.push_back(nullptr);
+    }
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    // In the child: becomes the program, or ends with status 127.
+    [[noreturn]] void exec() const
+    {
+        execvpe(argv_[0], argv_.data(), envp_.data());
+        const char msg[] = "e2e: cannot start the program\n";
+        (void)!write(STDERR_FILENO, msg, sizeof msg - 1);
+        _exit(127);
+    }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<std::string> env_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
 
 void set_nonblocking(int fd)
 {
@@ -113,7 +155,7 @@ Result run_with(const std::string& program, std::string_view input, bool with_st
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         throw std::runtime_error("pipe failed");
-    const std::vector<std::string> argv = command_for(program);
+    const Command command(program);
 
     const pid_t pid = fork();
     if (pid < 0)
@@ -128,7 +170,7 @@ Result run_with(const std::string& program, std::string_view input, bool with_st
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             if (fd > STDERR_FILENO)
                 close(fd);
-        exec_or_die(argv);
+        command.exec();
     }
     close(in[0]);
     close(out[1]);
@@ -203,13 +245,19 @@ const Target& target()
 {
     static const Target t = [] {
         Target t;
-        t.program_dir = env_or("E2E_PROGRAM_DIR", E2E_DEFAULT_PROGRAM_DIR);
-        t.exe_suffix = env_or("E2E_EXE_SUFFIX", "");
-        t.launcher = env_or("E2E_LAUNCHER", "");
-        t.windows = env_or("E2E_TARGET", "posix") == "windows";
-        t.timeout_scale = std::atof(env_or("E2E_TIMEOUT_SCALE", "1").c_str());
-        if (t.timeout_scale <= 0)
+        t.program_dir = setting("E2E_PROGRAM_DIR", settings::program_dir);
+        t.exe_suffix = setting("E2E_EXE_SUFFIX", settings::exe_suffix);
+        t.launcher = setting("E2E_LAUNCHER", settings::launcher);
+        t.windows = setting("E2E_TARGET", settings::target) == "windows";
+        const char* scale = std::getenv("E2E_TIMEOUT_SCALE");
+        t.timeout_scale = scale ? std::atof(scale) : settings::timeout_scale;
+        if (!(t.timeout_scale > 0))
             t.timeout_scale = 1;
+        if (const char* environment = std::getenv("E2E_ENVIRONMENT"))
+            t.environment = split_list(environment, ';');
+        else
+            for (const char* const* e = settings::launcher_environment; *e; ++e)
+                t.environment.emplace_back(*e);
         return t;
     }();
     return t;
@@ -320,7 +368,7 @@ Terminal::Terminal(const std::string& program)
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &initial_);
-    const std::vector<std::string> argv = command_for(program);
+    const Command command(program);
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
@@ -332,7 +380,7 @@ Terminal::Terminal(const std::string& program)
         dup2(slave_, STDERR_FILENO);
         close(master_);
         close(slave_);
-        exec_or_die(argv);
+        command.exec();
     }
     // The slave stays open here too, so its settings can be read after the
     // program has gone.

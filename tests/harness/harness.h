@@ -33,18 +33,24 @@ std::string escaped(std::string_view bytes);
 // Ended by itself with status 0 in time.
 bool exited_cleanly(const Result& r);
 
-// The build under test, from the environment that CTest sets:
+// The build under test, as configured into this test tree (the header
+// target_settings.h that tests/CMakeLists.txt writes), so that a test
+// executable run by hand runs the same programs as under CTest. An
+// environment variable of the same name, when set, overrides a setting:
 //   E2E_PROGRAM_DIR    folder of the programs
 //   E2E_EXE_SUFFIX     ".exe" for a Windows build
 //   E2E_LAUNCHER       command put before each program (a wine loader, qemu-i386)
 //   E2E_TARGET         "posix" or "windows": line ends and the pause's text
 //   E2E_TIMEOUT_SCALE  factor on every time limit (slow launchers)
+//   E2E_ENVIRONMENT    NAME=value settings, ;-separated, that each run through
+//                      the launcher gets over the test's own environment
 struct Target {
     std::string program_dir;
     std::string exe_suffix;
     std::string launcher;
     bool windows = false;
     double timeout_scale = 1.0;
+    std::vector<std::string> environment;
 };
 const Target& target();
 
