@@ -1,6 +1,7 @@
 # A cross build's tests: its programs cannot run here, so each one is checked
 # to be the kind of file its platform runs on its own. The host test suite
-# runs them, through a launcher (presets wine and qemu-i386).
+# runs them, through a launcher (presets windows-x64-wine and
+# linux-x86-qemu).
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(program_format "PE32 executable \\(console\\) Intel 80386")
