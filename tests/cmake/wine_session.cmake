@@ -1,5 +1,6 @@
 # The wine that the end-to-end runs of a Windows build go through, as a CTest
-# fixture. ACTION=start checks that the programs are there, starts a wine
+# fixture. ACTION=start checks that the programs are there and that the
+# launcher's words before the loader (setarch -R) work, starts a wine
 # server that stays up between the runs, and makes wine create the prefix
 # (the first start takes seconds) and run cmd once. ACTION=stop ends the
 # server and every wine process of the prefix. WINEPREFIX and WINEDEBUG come
@@ -31,6 +32,29 @@ file(GLOB programs "${PROGRAM_DIR}/*.exe")
 if(NOT programs)
   message(FATAL_ERROR "no programs in ${PROGRAM_DIR}: build them first "
                       "(cmake --workflow --preset windows-x64)")
+endif()
+
+# What comes before the loader (setarch x86_64 -R) has to work by itself.
+# setarch -R turns address randomisation off with personality(), which a
+# container's security profile may refuse.
+set(wrapper ${launcher})
+list(POP_BACK wrapper)
+if(wrapper)
+  string(JOIN " " wrapper_line ${wrapper} true)
+  execute_process(COMMAND ${wrapper} true INPUT_FILE /dev/null
+    OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE rc TIMEOUT 60)
+  if(NOT rc EQUAL 0)
+    set(why "")
+    list(GET wrapper 0 first)
+    get_filename_component(first "${first}" NAME)
+    if(first STREQUAL "setarch")
+      set(why "setarch cannot start programs with address randomisation off here. "
+              "Where a container's security profile forbids personality(), setarch -R is "
+              "refused: allow personality() (for Docker, --security-opt seccomp=unconfined), "
+              "or take setarch out of E2E_LAUNCHER (wine then fails now and then).")
+    endif()
+    message(FATAL_ERROR "`${wrapper_line}` gave \"${rc}\": ${said}" ${why})
+  endif()
 endif()
 
 # wine's server and its helper processes outlive the command that starts
