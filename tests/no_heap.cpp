@@ -1,16 +1,10 @@
-// A heap that has nothing to give for an array: linked into a test build of a
-// program, these replace the library's array allocation functions.
+// A heap that has nothing to give: linked into a test build of a program
+// with -Wl,--wrap=malloc, it makes every malloc of the program's own code
+// fail, the one under its array allocation included.
 
 #include <cstddef>
-#include <new>
 
-void* operator new[](std::size_t, const std::nothrow_t&) noexcept
+extern "C" void* __wrap_malloc(std::size_t)
 {
     return nullptr;
-}
-
-// The throwing form fails too, as it would with the heap exhausted.
-void* operator new[](std::size_t)
-{
-    throw std::bad_alloc();
 }
