@@ -18,6 +18,8 @@ void suma_na_przekatnej(int (*tablica)[10], int n);
 // its calls here. Unless a test scripts them they are the real ones.
 namespace {
 
+// What time() returns, and what rand() draws: the scripted values, or the
+// real generator's when none are scripted.
 struct Script {
     std::time_t now = 0;
     std::vector<int> draws;
@@ -48,6 +50,8 @@ int __wrap_rand()
     if (!script)
         return __real_rand();
     script->calls.push_back("rand");
+    if (script->draws.empty())
+        return __real_rand();  // no draws scripted: the real generator's
     return script->drawn < script->draws.size() ? script->draws[script->drawn++] : 0;
 }
 
@@ -143,6 +147,8 @@ TEST_F(Fill, CountOfZeroOrLessSeedsButWritesNothing)
     }
 }
 
+// A clock that stands still and the real generator, advanced between the
+// two fills: only the reseeding makes their digits the same.
 TEST(FillReseeds, SameTimeGivesSameDigits)
 {
     Script fixed_clock;
