@@ -50,12 +50,9 @@ void check(const Case* cases, size_t count)
         const e2e::Result r = e2e::run("hastune", c.input);
         const Dialogue d = read_dialogue(r.out);
         ASSERT_FALSE(r.timed_out) << "still prompting when stopped, " << d.prompts << " prompts";
-        EXPECT_TRUE(e2e::exited_cleanly(r)) << "exit " << r.exit_code << ", signal " << r.signal;
+        EXPECT_TRUE(e2e::clean_run(r));
         EXPECT_EQ(d.prompts, c.prompt_count);
         EXPECT_EQ(d.rest, e2e::closing_pause());
-        if (e2e::native()) {
-            EXPECT_EQ(r.err, "");
-        }
     }
 }
 
@@ -139,22 +136,22 @@ TEST(Hastune, ReadWithoutAnIntegerEndsTheLoop)
 
 // At the console: "50 60" typed at the first prompt takes both answers, the
 // second prompt on the line the Enter began, the third right after it.
-TEST(HastuneAtTerminal, TwoAnswersOnOneLineAtTheFirstPrompt)
+class HastuneAtTerminal : public e2e::AtTerminal<> {};
+
+TEST_F(HastuneAtTerminal, TwoAnswersOnOneLineAtTheFirstPrompt)
 {
-    if (!e2e::native())
-        GTEST_SKIP() << "needs the program to run here on a pseudo-terminal";
     e2e::Terminal term("hastune");
     ASSERT_TRUE(term.wait_for(hastune_prompt)) << e2e::escaped(term.output());
 
     term.type("50 60\r");
     const std::string dialogue = hastune_prompt + "50 60\r\n" + hastune_prompt + hastune_prompt;
     ASSERT_TRUE(term.wait_for(dialogue)) << e2e::escaped(term.output());
-    EXPECT_FALSE(term.ended(300ms)) << "did not wait for the third answer";
+    EXPECT_FALSE(term.ended(e2e::limit(300ms))) << "did not wait for the third answer";
     EXPECT_EQ(term.output(), dialogue) << e2e::escaped(term.output());
 
     // 100 ends the loop; the pause's own behaviour is tested elsewhere.
     term.type("100\r");
-    const std::string ended = dialogue + "100\r\nPress any key to continue . . . ";
+    const std::string ended = dialogue + "100\r\n" + e2e::pause_prompt;
     ASSERT_TRUE(term.wait_for(ended)) << e2e::escaped(term.output());
     EXPECT_EQ(term.output(), ended) << e2e::escaped(term.output());
     term.type("k");

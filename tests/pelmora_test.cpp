@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 // The three prompts, "a=", "b=" and the operator prompt with its tab: every
 // run writes all of them, whatever it reads.
 const std::string prompts = "a=b=Podaj dzia\xB3" "anie \t";
-const char pause_prompt[] = "Press any key to continue . . . ";
+const std::string& pause_prompt = e2e::pause_prompt;
 
 // What a run writes for `tail`, the text between the prompts and the pause.
 std::string output_with(const std::string& tail)
@@ -38,11 +38,7 @@ void expect_outputs(const std::vector<Case>& cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const e2e::Result r = e2e::run("pelmora", c.input);
-        ASSERT_TRUE(e2e::exited_cleanly(r)) << r;
-        EXPECT_EQ(r.out, output_with(c.tail)) << r;
-        if (e2e::native()) {
-            EXPECT_EQ(r.err, "");
-        }
+        EXPECT_TRUE(e2e::clean_run(r, output_with(c.tail))) << r;
     }
 }
 
@@ -129,46 +125,39 @@ TEST(Pelmora, PlatformSpellingsOfLargeAndInfiniteResults)
 
     // 0/0 is a NaN; which sign the hardware gives it shows in the text.
     const e2e::Result r = e2e::run("pelmora", "0\n0\n/\n");
-    ASSERT_TRUE(e2e::exited_cleanly(r)) << r;
+    ASSERT_TRUE(e2e::clean_run(r)) << r;
     EXPECT_TRUE(r.out == output_with("0/0=" + e2e::printf_g("nan") + "\n") ||
                 r.out == output_with("0/0=" + e2e::printf_g("-nan") + "\n"))
         << r;
 }
 
-class PelmoraAtTerminal : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!e2e::native())
-            GTEST_SKIP() << "needs the program to run here on a pseudo-terminal";
-    }
-};
+class PelmoraAtTerminal : public e2e::AtTerminal<> {};
 
 // While the answers come, each read waits for its line.
 TEST_F(PelmoraAtTerminal, EachReadWaitsForItsAnswer)
 {
     e2e::Terminal term("pelmora");
     ASSERT_TRUE(term.wait_for("a=")) << e2e::escaped(term.output());
-    EXPECT_FALSE(term.ended(200ms));
+    EXPECT_FALSE(term.ended(e2e::limit(200ms)));
     EXPECT_EQ(term.output(), "a=");
 
     term.type("12.5\n");
     ASSERT_TRUE(term.wait_for("b=")) << e2e::escaped(term.output());
-    EXPECT_FALSE(term.ended(200ms));
+    EXPECT_FALSE(term.ended(e2e::limit(200ms)));
     EXPECT_EQ(term.output(), "a=12.5\r\nb=");
 
     term.type("\n  4\n");
     ASSERT_TRUE(term.wait_for("\t")) << e2e::escaped(term.output());
-    EXPECT_FALSE(term.ended(200ms));
+    EXPECT_FALSE(term.ended(e2e::limit(200ms)));
 
     term.type("*\n");
     ASSERT_TRUE(term.wait_for(pause_prompt)) << e2e::escaped(term.output());
-    EXPECT_FALSE(term.ended(200ms)) << "ended without a key";
+    EXPECT_FALSE(term.ended(e2e::limit(200ms))) << "ended without a key";
     term.type("k");
     const e2e::Result r = term.finish();
     EXPECT_TRUE(e2e::exited_cleanly(r)) << r;
     EXPECT_EQ(r.out, "a=12.5\r\nb=\r\n  4\r\nPodaj dzia\xB3" "anie \t*\r\n12.5*4=50\r\n" +
-                         std::string(pause_prompt) + "\r\n")
+                         pause_prompt + "\r\n")
         << r;
 }
 
@@ -194,9 +183,10 @@ TEST_F(PelmoraAtTerminal, NothingWaitsAfterAFailedRead)
             ASSERT_TRUE(term.wait_for(prompt_after[i])) << e2e::escaped(term.output());
             term.type(c.answers[i]);
         }
-        const std::string end = "Podaj dzia\xB3" "anie \t\r\n" + std::string(pause_prompt);
-        ASSERT_TRUE(term.wait_for(end, 5s)) << "waited for input: " << e2e::escaped(term.output());
-        EXPECT_FALSE(term.ended(200ms)) << "ended without a key";
+        const std::string end = "Podaj dzia\xB3" "anie \t\r\n" + pause_prompt;
+        ASSERT_TRUE(term.wait_for(end, e2e::limit(5s)))
+            << "waited for input: " << e2e::escaped(term.output());
+        EXPECT_FALSE(term.ended(e2e::limit(200ms))) << "ended without a key";
         term.type("k");
         const e2e::Result r = term.finish();
         EXPECT_TRUE(e2e::exited_cleanly(r)) << r;
@@ -319,18 +309,15 @@ TEST(Pelmora, RandomInputWritesOnlyItsTextsAndRepeatsExactly)
     for (const std::string& input : random_inputs(200)) {
         SCOPED_TRACE("input: " + e2e::escaped(input));
         const e2e::Result r = e2e::run("pelmora", input);
-        ASSERT_TRUE(e2e::exited_cleanly(r)) << r;
+        ASSERT_TRUE(e2e::clean_run(r)) << r;
         const std::string ending = ending_of(r.out);
         ASSERT_NE(ending, "") << "not what pelmora writes: " << r;
-        if (e2e::native()) {
-            EXPECT_EQ(r.err, "");
-        }
         seen_line_end += ending == "line end";
         seen_message += ending == "message";
         seen_result += ending == "result";
 
         const e2e::Result again = e2e::run("pelmora", input);
-        ASSERT_TRUE(e2e::exited_cleanly(again)) << again;
+        ASSERT_TRUE(e2e::clean_run(again)) << again;
         EXPECT_EQ(again.out, r.out);
     }
     // The inputs reach every ending, so each of them has been checked.

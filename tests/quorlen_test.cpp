@@ -41,37 +41,27 @@ std::vector<int> printed_diagonal(const std::string& out)
     return d;
 }
 
-TEST(Quorlen, PrintsTableThenSumThenPause)
-{
-    const e2e::Result r = e2e::run("quorlen");
-    ASSERT_TRUE(e2e::exited_cleanly(r)) << r;
-
-    const std::vector<int> d = printed_diagonal(r.out);
-    ASSERT_EQ(d.size(), 10u) << r;
-    EXPECT_EQ(r.out, e2e::lines(table_output(d)) + e2e::closing_pause()) << r;
-
-    int sum = 0;
-    for (int digit : d)
-        sum += digit;
-    // 265 or 266 bytes of text and 14 line ends, then the pause.
-    const size_t own = r.out.size() - e2e::closing_pause().size();
-    EXPECT_EQ(own, (sum < 10 ? 265u : 266u) + 14 * e2e::lines("\n").size()) << r;
-    if (e2e::native()) {
-        EXPECT_EQ(r.err, "");
-    }
-}
-
-// Whatever standard input holds, quorlen reads none of it for itself, and the
-// closing pause returns once it has a byte or input has ended.
-TEST(Quorlen, PauseReturnsWhateverStandardInputIs)
+// Whatever standard input holds, quorlen prints its table and its sum, reads
+// none of the input for itself, and the closing pause returns once it has a
+// byte or input has ended.
+TEST(Quorlen, PrintsTableThenSumThenPauseWhateverStandardInputIs)
 {
     for (const auto& c : e2e::run_with_each_stdin("quorlen")) {
         SCOPED_TRACE(c.what);
         const e2e::Result& r = c.result;
-        ASSERT_TRUE(e2e::exited_cleanly(r)) << r;
+        ASSERT_TRUE(e2e::clean_run(r)) << r;
+
         const std::vector<int> d = printed_diagonal(r.out);
         ASSERT_EQ(d.size(), 10u) << r;
         EXPECT_EQ(r.out, e2e::lines(table_output(d)) + e2e::closing_pause()) << r;
+
+        int sum = 0;
+        for (int digit : d)
+            sum += digit;
+        // 265 or 266 bytes of text and 14 line ends, then the pause.
+        const size_t own = r.out.size() - e2e::closing_pause().size();
+        EXPECT_EQ(own, (sum < 10 ? 265u : 266u) + 14 * e2e::lines("\n").size()) << r;
+        EXPECT_TRUE(e2e::left_the_rest(c));
     }
 }
 

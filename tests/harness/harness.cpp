@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -8,12 +9,14 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,24 +67,34 @@ bool same_name(std::string_view a, std::string_view b)
     return a.substr(0, a.find('=')) == b.substr(0, b.find('='));
 }
 
-// How a program starts, made before fork so that the child only execs. A
-// program of the target runs through the launcher, with the launcher's
-// settings over this process's environment. A program given as a path is
-// one of this build's own and runs directly, in this process's environment.
-class Command {
+// A program given as a path is one of this build's own, not the target's.
+bool own_program(const std::string& program)
+{
+    return program.find('/') != std::string::npos;
+}
+
+// The words that start `program`: the launcher's and the program's path,
+// or the path alone for one of this build's own.
+std::vector<std::string> words_for(const std::string& program)
+{
+    if (own_program(program))
+        return {program};
+    const Target& t = target();
+    std::vector<std::string> words = split_words(t.launcher);
+    words.push_back(t.program_dir + "/" + program + t.exe_suffix);
+    return words;
+}
+
+}  // namespace
+
+// How a program starts, made before fork so that the child only prepares
+// itself and execs: its words, and its environment, this process's with
+// `settings` (NAME=value) over it.
+class Launch {
 public:
-    explicit Command(const std::string& program)
+    Launch(std::vector<std::string> args, const std::vector<std::string>& settings)
+        : args_(std::move(args))
     {
-        const Target& t = target();
-        const bool own = program.find('/') != std::string::npos;
-        if (own) {
-            args_ = {program};
-        } else {
-            args_ = split_words(t.launcher);
-            args_.push_back(t.program_dir + "/" + program + t.exe_suffix);
-        }
-        const std::vector<std::string> none;
-        const std::vector<std::string>& settings = own ? none : t.environment;
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
             if (std::none_of(settings.begin(), settings.end(),
@@ -96,12 +109,22 @@ public:
             envp_.push_back(e.data());
         envp_.push_back(nullptr);
     }
-    Command(const Command&) = delete;
-    Command& operator=(const Command&) = delete;
 
-    // In the child: becomes the program, or ends with status 127.
-    [[noreturn]] void exec() const
+    // A program of the target runs through the launcher, with the launcher's
+    // settings; one given as a path is this build's own and runs directly.
+    Launch(const std::string& program, const Start& start)
+        : Launch(words_for(program), settings_for(program, start))
     {
+    }
+
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
+
+    // In the child: puts the process in the state `start` gives, then
+    // becomes the program, or ends with status 127.
+    [[noreturn]] void exec(const Start& start) const
+    {
+        prepare(start);
         execvpe(argv_[0], argv_.data(), envp_.data());
         const char msg[] = "e2e: cannot start the program\n";
         (void)!write(STDERR_FILENO, msg, sizeof msg - 1);
@@ -109,11 +132,45 @@ public:
     }
 
 private:
+    static std::vector<std::string> settings_for(const std::string& program, const Start& start)
+    {
+        std::vector<std::string> settings;
+        if (!own_program(program))
+            settings = target().environment;
+        settings.insert(settings.end(), start.environment.begin(), start.environment.end());
+        return settings;
+    }
+
+    // As a shell leaves a command: every signal at its default action (this
+    // process ignores SIGPIPE, and exec would pass that on), none blocked,
+    // and no core files; then what `start` asks for.
+    static void prepare(const Start& start)
+    {
+        for (int sig = 1; sig < NSIG; sig++)
+            std::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig : start.ignored_signals)
+            std::signal(sig, SIG_IGN);
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        if (start.data_limit > 0) {
+            const rlimit data{static_cast<rlim_t>(start.data_limit),
+                              static_cast<rlim_t>(start.data_limit)};
+            setrlimit(RLIMIT_DATA, &data);
+        }
+        if (start.nonblocking_stdin)
+            fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    }
+
     std::vector<std::string> args_;
     std::vector<std::string> env_;
     std::vector<char*> argv_;
     std::vector<char*> envp_;
 };
+
+namespace {
 
 void set_nonblocking(int fd)
 {
@@ -150,29 +207,41 @@ struct IgnoreSigpipe {
     IgnoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 } ignore_sigpipe;
 
-Result run_with(const std::string& program, std::string_view input, bool with_stdin)
+// Kills the process group `leader` leads, helpers it started included.
+void kill_group(pid_t leader)
+{
+    kill(-leader, SIGKILL);
+    kill(leader, SIGKILL);
+}
+
+}  // namespace
+
+Result run(const std::string& program, const Options& o)
 {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         throw std::runtime_error("pipe failed");
-    const Command command(program);
+    const Launch launch(program, o.start);
 
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        if (with_stdin)
-            dup2(in[0], STDIN_FILENO);
-        else
+        setpgid(0, 0);
+        if (o.stdin_closed)
             close(STDIN_FILENO);
+        else
+            dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             if (fd > STDERR_FILENO)
                 close(fd);
-        command.exec();
+        launch.exec(o.start);
     }
-    close(in[0]);
+    setpgid(pid, pid);
+    // The read end stays open here too, to see what the program left unread.
+    const int from_input = in[0];
     close(out[1]);
     close(err[1]);
     int to_child = in[1];
@@ -181,21 +250,25 @@ Result run_with(const std::string& program, std::string_view input, bool with_st
     set_nonblocking(err[0]);
 
     Result r;
+    r.stderr_ours = own_program(program) || stderr_is_ours();
     size_t written = 0;
-    if (input.empty()) {
+    const auto start = Clock::now();
+    const auto deadline = start + o.within;
+    const auto write_from = start + o.input_after;
+    if (o.input.empty() && !o.stays_open) {
         close(to_child);
         to_child = -1;
     }
-    const auto deadline = Clock::now() + limit();
     bool out_open = true, err_open = true;
     for (;;) {
+        const bool writing = to_child >= 0 && written < o.input.size() && Clock::now() >= write_from;
         pollfd fds[3];
         int n = 0;
         if (out_open)
             fds[n++] = {out[0], POLLIN, 0};
         if (err_open)
             fds[n++] = {err[0], POLLIN, 0};
-        if (to_child >= 0)
+        if (writing)
             fds[n++] = {to_child, POLLOUT, 0};
         poll(fds, static_cast<nfds_t>(n), 10);
 
@@ -203,11 +276,12 @@ Result run_with(const std::string& program, std::string_view input, bool with_st
             out_open = drain(out[0], r.out);
         if (err_open)
             err_open = drain(err[0], r.err);
-        if (to_child >= 0) {
-            const ssize_t w = write(to_child, input.data() + written, input.size() - written);
+        if (writing) {
+            const ssize_t w = write(to_child, o.input.data() + written, o.input.size() - written);
             if (w > 0)
                 written += static_cast<size_t>(w);
-            if ((w < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+            const bool failed = w < 0 && errno != EAGAIN && errno != EINTR;
+            if (failed || (written == o.input.size() && !o.stays_open)) {
                 close(to_child);
                 to_child = -1;
             }
@@ -226,7 +300,7 @@ Result run_with(const std::string& program, std::string_view input, bool with_st
         }
         r.flooded = r.out.size() + r.err.size() > output_limit;
         if (r.flooded || Clock::now() > deadline) {
-            kill(pid, SIGKILL);
+            kill_group(pid);
             waitpid(pid, &status, 0);
             r.timed_out = !r.flooded;
             break;
@@ -234,12 +308,14 @@ Result run_with(const std::string& program, std::string_view input, bool with_st
     }
     if (to_child >= 0)
         close(to_child);
+    set_nonblocking(from_input);
+    drain(from_input, r.unread);
+    r.unread += o.input.substr(written);
+    close(from_input);
     close(out[0]);
     close(err[0]);
     return r;
 }
-
-}  // namespace
 
 const Target& target()
 {
@@ -288,7 +364,7 @@ std::string closing_pause()
     // line end after the key or at the end of input.
     if (target().windows)
         return "Press any key to continue... ";
-    return "Press any key to continue . . . \n";
+    return pause_prompt + "\n";
 }
 
 std::string printf_g(std::string_view as_glibc_writes_it)
@@ -298,9 +374,24 @@ std::string printf_g(std::string_view as_glibc_writes_it)
     return std::string(as_glibc_writes_it);
 }
 
-bool native()
+bool has_terminal()
 {
     return !target().windows;
+}
+
+bool stderr_is_ours()
+{
+    return !target().windows;
+}
+
+bool own_key_waits()
+{
+    return !target().windows;
+}
+
+bool runs_natively()
+{
+    return target().launcher.empty();
 }
 
 std::string escaped(std::string_view bytes)
@@ -343,32 +434,120 @@ bool exited_cleanly(const Result& r)
     return !r.timed_out && !r.flooded && r.signal == 0 && r.exit_code == 0;
 }
 
+::testing::AssertionResult clean_run(const Result& r)
+{
+    if (r.timed_out)
+        return ::testing::AssertionFailure() << "still running when its time was up";
+    if (r.flooded)
+        return ::testing::AssertionFailure() << "killed for flooding its output";
+    if (r.signal != 0)
+        return ::testing::AssertionFailure() << "ended by signal " << r.signal;
+    if (r.exit_code != 0)
+        return ::testing::AssertionFailure() << "exit status " << r.exit_code;
+    if (r.stderr_ours && !r.err.empty())
+        return ::testing::AssertionFailure() << "wrote to stderr: \"" << escaped(r.err) << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult clean_run(const Result& r, std::string_view out)
+{
+    ::testing::AssertionResult ran = clean_run(r);
+    if (!ran)
+        return ran;
+    if (r.out != out)
+        return ::testing::AssertionFailure() << "standard output differs:\n  expected \""
+                                             << escaped(out) << "\"\n  written  \""
+                                             << escaped(r.out) << "\"";
+    return ::testing::AssertionSuccess();
+}
+
 Result run(const std::string& program, std::string_view input)
 {
-    return run_with(program, input, true);
+    Options o;
+    o.input = std::string(input);
+    return run(program, o);
 }
 
 Result run_without_stdin(const std::string& program)
 {
-    return run_with(program, {}, false);
+    Options o;
+    o.stdin_closed = true;
+    return run(program, o);
 }
 
 std::vector<StdinCase> run_with_each_stdin(const std::string& program)
 {
     return {
-        {"end of input", run(program, "")},
-        {"a key waiting", run(program, "k")},
-        {"lines waiting", run(program, "12 34\nmore\n")},
-        {"closed", run_without_stdin(program)},
+        {"end of input", "", run(program, "")},
+        {"a key waiting", "k", run(program, "k")},
+        {"lines waiting", "12 34\nmore\n", run(program, "12 34\nmore\n")},
+        {"closed", "", run_without_stdin(program)},
     };
 }
 
-Terminal::Terminal(const std::string& program)
+::testing::AssertionResult left_the_rest(const StdinCase& c)
+{
+    const std::string& left = c.result.unread;
+    if (left == c.input || (!c.input.empty() && left == c.input.substr(1)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "of \"" << escaped(c.input) << "\" it left \""
+                                         << escaped(left) << "\" unread";
+}
+
+namespace {
+
+// `word` as a shell reads it back: as it is when it holds nothing the shell
+// treats specially, else in single quotes.
+std::string shell_word(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               (c != '\0' && std::strchr("/._-+=:,@%", c));
+    });
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string command_line(const std::string& program)
+{
+    std::string line;
+    for (const std::string& w : words_for(program))
+        line += (line.empty() ? "" : " ") + shell_word(w);
+    return line;
+}
+
+std::string find_program(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    for (const std::string& dir : split_list(path ? path : "", ':')) {
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+Terminal::Terminal(const std::string& program, const Start& start)
+{
+    open(Launch(program, start), start);
+}
+
+Terminal::Terminal(const Command& command, const Start& start)
+{
+    open(Launch(command.argv, start.environment), start);
+}
+
+void Terminal::open(const Launch& launch, const Start& start)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &initial_);
-    const Command command(program);
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
@@ -378,9 +557,9 @@ Terminal::Terminal(const std::string& program)
         dup2(slave_, STDIN_FILENO);
         dup2(slave_, STDOUT_FILENO);
         dup2(slave_, STDERR_FILENO);
-        close(master_);
-        close(slave_);
-        command.exec();
+        ::close(master_);
+        ::close(slave_);
+        launch.exec(start);
     }
     // The slave stays open here too, so its settings can be read after the
     // program has gone.
@@ -390,11 +569,11 @@ Terminal::Terminal(const std::string& program)
 Terminal::~Terminal()
 {
     if (!reaped_) {
-        kill(pid_, SIGKILL);
+        kill_group(pid_);
         reap(true);
     }
-    close(master_);
-    close(slave_);
+    ::close(master_);
+    ::close(slave_);
 }
 
 void Terminal::read_available(int wait_ms)
@@ -413,9 +592,26 @@ bool Terminal::reap(bool block)
 
 bool Terminal::wait_for(std::string_view text, std::chrono::milliseconds within)
 {
+    return wait_for_after(0, text, within);
+}
+
+bool Terminal::wait_for_after(size_t from, std::string_view text, std::chrono::milliseconds within)
+{
     const auto deadline = Clock::now() + within;
     for (;;) {
-        if (out_.find(text) != std::string::npos)
+        if (out_.size() >= from && out_.find(text, from) != std::string::npos)
+            return true;
+        if (Clock::now() > deadline)
+            return false;
+        read_available(10);
+    }
+}
+
+bool Terminal::wait_for_mode(tcflag_t bits, tcflag_t value, std::chrono::milliseconds within)
+{
+    const auto deadline = Clock::now() + within;
+    for (;;) {
+        if ((settings().c_lflag & bits) == value)
             return true;
         if (Clock::now() > deadline)
             return false;
@@ -437,20 +633,32 @@ bool Terminal::ended(std::chrono::milliseconds within)
 
 void Terminal::type(std::string_view bytes)
 {
+    const auto deadline = Clock::now() + limit();
     while (!bytes.empty()) {
         const ssize_t n = write(master_, bytes.data(), bytes.size());
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             throw std::runtime_error("write to terminal failed");
-        if (n > 0)
+        if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
+        if (Clock::now() > deadline)
+            throw std::runtime_error("the terminal took nothing typed in time");
+        // Output it has not taken may be what holds up the input.
+        read_available(10);
     }
+}
+
+void Terminal::signal(int sig)
+{
+    kill(pid_, sig);
 }
 
 Result Terminal::finish(std::chrono::milliseconds within)
 {
     Result r;
     if (!ended(within)) {
-        kill(pid_, SIGKILL);
+        kill_group(pid_);
         reap(true);
         r.timed_out = true;
     }
@@ -466,6 +674,21 @@ termios Terminal::settings() const
     termios t{};
     tcgetattr(slave_, &t);
     return t;
+}
+
+std::string Terminal::unread()
+{
+    // Out of canonical mode, a line not yet ended can be read too.
+    const termios now = settings();
+    termios raw = now;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string bytes;
+    drain(slave_, bytes);
+    tcsetattr(slave_, TCSANOW, &now);
+    return bytes;
 }
 
 }  // namespace e2e
