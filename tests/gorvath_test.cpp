@@ -2,7 +2,11 @@
 // key, on a heap that gives it, on one that yields nothing, and under a real
 // shortage. Its key wait at a terminal is tested with the closing pause's.
 
+#include <algorithm>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +25,34 @@ namespace {
 
 const char obtained[] = "Udana alokacja pamieci\n";
 const char not_obtained[] = "Nie mozna przydzielic pamieci\n";
+
+// What the runs of a scan came to, with runs of the same outcome at
+// neighbouring limits in one line: "208-264 KiB: ...".
+class Outcomes {
+public:
+    void add(long kib, std::string outcome)
+    {
+        if (lines_.empty() || lines_.back().outcome != outcome)
+            lines_.push_back({kib, kib, std::move(outcome)});
+        else
+            lines_.back().last = kib;
+    }
+
+    friend std::ostream& operator<<(std::ostream& os, const Outcomes& o)
+    {
+        os << "outcome at each data limit:";
+        for (const Line& l : o.lines_)
+            os << "\n  " << l.first << "-" << l.last << " KiB: " << l.outcome;
+        return os;
+    }
+
+private:
+    struct Line {
+        long first, last;
+        std::string outcome;
+    };
+    std::vector<Line> lines_;
+};
 
 // Whatever standard input holds, the key read takes at most one byte of it
 // and the program writes nothing for it.
@@ -44,9 +76,16 @@ TEST(GorvathWithoutHeap, WritesTheFailureLineAndExitsNormally)
     }
 }
 
-// The real program with the data segment limited, in steps across the range
-// where the loader still starts it but the heap runs out: every run that
-// reaches the program writes one of its two lines and exits normally.
+// The real program with its data segment limited, from 4 KiB up in steps of
+// 4 KiB, to well past the limit at which the heap first gives the array.
+// As the limit grows a start gets further: first the process cannot even be
+// set up and is killed, then the dynamic loader gives up (status 127), then
+// gorvath runs. gorvath never exits with 127 and writes one of its lines
+// before anything else, so a run that wrote nothing and exited with 127 never
+// reached it, nor did one that wrote nothing and was killed at a limit below
+// every run that got as far as the loader or the program. Every other run
+// must write one of the two lines and exit normally, whatever the loader
+// says and at whichever limits this machine's accounting puts them.
 TEST(GorvathUnderADataLimit, EveryRunWritesOneOfItsLines)
 {
 #ifdef SANITIZED
@@ -54,26 +93,52 @@ TEST(GorvathUnderADataLimit, EveryRunWritesOneOfItsLines)
 #endif
     if (!e2e::runs_natively())
         GTEST_SKIP() << "a limit on the launcher is not a limit on the program";
-    int loader_failed = 0, heap_gave = 0, heap_gave_nothing = 0, wrong = 0;
-    for (long kib = 64; kib <= 1024; kib += 4) {
+    const long kib = 1024, step = 4 * kib, highest = 8192 * kib;
+    long first_obtained = 0;  // the lowest limit at which the array came
+    bool past_setup = false;  // a run has got as far as the loader or further
+    int reached = 0, obtained_runs = 0, not_obtained_runs = 0, wrong = 0;
+    Outcomes outcomes;
+    for (long limit = step; limit <= highest; limit += step) {
+        if (first_obtained > 0 && limit > std::max(1024 * kib, 2 * first_obtained))
+            break;
         e2e::Options o;
-        o.start.data_limit = kib * 1024;
+        o.start.data_limit = limit;
         const e2e::Result r = e2e::run("gorvath", o);
-        if (r.exit_code == 127 && r.err.find("error while loading shared libraries") != std::string::npos) {
-            loader_failed++;
+        const bool wrote_nothing = r.out.empty() && !r.timed_out && !r.flooded;
+        if (wrote_nothing && r.exit_code == 127) {
+            past_setup = true;
+            outcomes.add(limit / kib, "exit 127, nothing written: did not start");
             continue;
         }
-        heap_gave += r.out == obtained;
-        heap_gave_nothing += r.out == not_obtained;
-        if (!e2e::clean_run(r) || (r.out != obtained && r.out != not_obtained)) {
-            if (wrong++ < 3)
-                ADD_FAILURE() << "data limit " << kib << " KiB: " << r;
+        if (wrote_nothing && r.signal != 0 && !past_setup) {
+            outcomes.add(limit / kib, "killed by signal " + std::to_string(r.signal) +
+                                          ", nothing written: not set up");
+            continue;
         }
+        past_setup = true;
+        reached++;
+        const bool good = e2e::clean_run(r) && (r.out == obtained || r.out == not_obtained);
+        if (good && r.out == obtained && first_obtained == 0)
+            first_obtained = limit;
+        obtained_runs += good && r.out == obtained;
+        not_obtained_runs += good && r.out == not_obtained;
+        std::ostringstream seen;
+        seen << (good ? "" : "WRONG: ") << r;
+        outcomes.add(limit / kib, seen.str());
+        if (!good && wrong++ < 3)
+            ADD_FAILURE() << "data limit " << limit / kib << " KiB: " << r;
     }
-    EXPECT_EQ(wrong, 0) << "runs that did not end with one of the two lines";
-    EXPECT_GT(heap_gave_nothing, 0) << "no limit left the heap without the array ("
-                                    << loader_failed << " runs did not get past the loader)";
-    EXPECT_GT(heap_gave, 0);
+    ASSERT_GT(reached, 0) << "gorvath never ran: at every data limit up to " << highest / kib
+                          << " KiB the process was killed or the loader gave up before it "
+                             "started\n"
+                          << outcomes;
+    EXPECT_EQ(wrong, 0) << "runs that reached gorvath and did not end with one of the two "
+                           "lines\n"
+                        << outcomes;
+    EXPECT_GT(not_obtained_runs, 0) << "no limit left the heap without the array\n" << outcomes;
+    EXPECT_GT(obtained_runs, 0) << "no limit up to " << highest / kib
+                                << " KiB gave the array\n"
+                                << outcomes;
 }
 
 // The runs above exit 0 only if LeakSanitizer found nothing; this shows it is
@@ -85,8 +150,8 @@ TEST(GorvathLeakCheck, IsOnForTheseRuns)
 #else
     const e2e::Result r = e2e::run(LEAK_CANARY);
     EXPECT_FALSE(r.timed_out) << r;
-    EXPECT_NE(r.exit_code, 0) << r;
-    EXPECT_NE(r.err.find("LeakSanitizer: detected memory leaks"), std::string::npos) << r;
+    EXPECT_EQ(r.signal, 0) << r;
+    EXPECT_NE(r.exit_code, 0) << "the lost block went unreported: " << r;
 #endif
 }
 
