@@ -184,7 +184,7 @@ TEST_F(PelmoraAtTerminal, NothingWaitsAfterAFailedRead)
             term.type(c.answers[i]);
         }
         const std::string end = "Podaj dzia\xB3" "anie \t\r\n" + pause_prompt;
-        ASSERT_TRUE(term.wait_for(end, e2e::limit(5s)))
+        ASSERT_TRUE(term.wait_for(end))
             << "waited for input: " << e2e::escaped(term.output());
         EXPECT_FALSE(term.ended(e2e::limit(200ms))) << "ended without a key";
         term.type("k");

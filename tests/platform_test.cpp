@@ -230,16 +230,10 @@ void PrintTo(const ShellCase& c, std::ostream* os)
 
 class KeyWaitUnderShell : public e2e::AtTerminal<::testing::TestWithParam<ShellCase>> {};
 
-// What `stty -a` printed between two prompts says of echo and canonical
-// mode: "icanon" and "echo" when on, "-icanon" and "-echo" when off.
-bool stty_says_on(const std::string& stty)
-{
-    return stty.find(" icanon") != std::string::npos && stty.find(" echo ") != std::string::npos;
-}
-
 // Ctrl-Z at the wait stops the program with the terminal put back; after
 // `fg` the wait is in key mode again, one key ends it unechoed, and the
-// terminal is left as it was found.
+// terminal is left as it was found. The shell gets only the settings below
+// and PATH: nothing of the user's own start-up files or environment.
 TEST_P(KeyWaitUnderShell, CtrlZThenFg)
 {
     const ShellCase& c = GetParam();
@@ -248,14 +242,20 @@ TEST_P(KeyWaitUnderShell, CtrlZThenFg)
         GTEST_SKIP() << "no " << c.shell << " here";
 
     const std::string ps1 = "e2e-prompt> ";
+    const e2e::ShellLine program = e2e::shell_line(c.wait.program);
     e2e::Start start;
-    start.environment = {"PS1=" + ps1, "TERM=dumb", "ENV=", "HOME=/nonexistent"};
+    start.environment_only = true;
+    start.environment = {"PS1=" + ps1, "TERM=dumb", "ENV=/dev/null", "HOME=/nonexistent",
+                         "INPUTRC=/dev/null"};
+    start.environment.insert(start.environment.end(), program.environment.begin(),
+                             program.environment.end());
     std::vector<std::string> argv = {shell, "-i"};
     if (std::string(c.shell) == "bash")
         argv = {shell, "--norc", "--noprofile", "-i"};
     e2e::Terminal term(e2e::Command{argv}, start);
     ASSERT_TRUE(term.wait_for(ps1)) << e2e::escaped(term.output());
 
+    // Types `line` and waits for the next prompt; what came in between.
     auto command = [&](const std::string& line) {
         const size_t from = term.output().size();
         term.type(line + "\r");
@@ -264,9 +264,20 @@ TEST_P(KeyWaitUnderShell, CtrlZThenFg)
                               << e2e::escaped(term.output().substr(from));
         return term.output().substr(from);
     };
+    // Whether the shell's next command finds echo and canonical mode on: the
+    // settings are looked at while the shell's `read` waits on the terminal.
+    auto on_for_next_command = [&] {
+        const size_t from = term.output().size();
+        term.type("read line\r");
+        const bool on = term.wait_for_mode(key_bits, key_bits);
+        term.type("\r");
+        EXPECT_TRUE(term.wait_for_after(from, ps1))
+            << "no prompt after read: " << e2e::escaped(term.output().substr(from));
+        return on;
+    };
 
     size_t from = term.output().size();
-    term.type(e2e::command_line(c.wait.program) + "\r");
+    term.type(program.typed + "\r");
     ASSERT_TRUE(term.wait_for_after(from, c.wait.waiting)) << e2e::escaped(term.output());
     ASSERT_TRUE(term.wait_for_mode(key_bits, 0)) << "not in key mode while waiting";
 
@@ -274,15 +285,15 @@ TEST_P(KeyWaitUnderShell, CtrlZThenFg)
     term.type("\x1a");
     ASSERT_TRUE(term.wait_for_after(from, ps1)) << "Ctrl-Z did not stop it: "
                                                  << e2e::escaped(term.output().substr(from));
-    const std::string stopped_stty = command("stty -a");
-    EXPECT_TRUE(stty_says_on(stopped_stty)) << "stopped with the terminal in key mode: "
-                                            << e2e::escaped(stopped_stty);
+    EXPECT_TRUE(on_for_next_command()) << "stopped with the terminal in key mode";
 
+    // fg writes the job's command line on a line of its own, then continues it.
     from = term.output().size();
     term.type("fg\r");
-    // The shell names the job it continues.
-    ASSERT_TRUE(term.wait_for_after(from, std::string(c.wait.program) + "\r\n"))
-        << e2e::escaped(term.output().substr(from));
+    ASSERT_TRUE(term.wait_for_after(from, "fg\r\n")) << e2e::escaped(term.output().substr(from));
+    const size_t job_line = term.output().find("fg\r\n", from) + 4;
+    ASSERT_TRUE(term.wait_for_after(job_line, "\r\n"))
+        << "fg named no job: " << e2e::escaped(term.output().substr(from));
     ASSERT_TRUE(term.wait_for_mode(key_bits, 0)) << "not in key mode again after fg: "
                                                  << e2e::escaped(term.output().substr(from));
     from = term.output().size();
@@ -293,8 +304,7 @@ TEST_P(KeyWaitUnderShell, CtrlZThenFg)
     EXPECT_EQ(after_key.find('k'), std::string::npos) << "the key was echoed: "
                                                       << e2e::escaped(after_key);
     EXPECT_NE(command("echo status=$?").find("status=0"), std::string::npos);
-    const std::string ended_stty = command("stty -a");
-    EXPECT_TRUE(stty_says_on(ended_stty)) << e2e::escaped(ended_stty);
+    EXPECT_TRUE(on_for_next_command()) << "ended with the terminal in key mode";
 
     term.type("exit\r");
     const e2e::Result r = term.finish();
@@ -339,7 +349,6 @@ TEST_F(KeyWaitOnAPipe, AByteAlreadyReadAheadIsTheKey)
         e2e::Options o;
         o.input = c.input;
         o.stays_open = true;
-        o.within = e2e::limit(5s);
         const e2e::Result r = e2e::run(c.program, o);
         EXPECT_TRUE(e2e::clean_run(r)) << "waited for more than it had read: " << r;
         EXPECT_TRUE(ends_with(r.out, e2e::closing_pause())) << r;

@@ -1,12 +1,10 @@
 #include "harness.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -92,11 +90,14 @@ std::vector<std::string> words_for(const std::string& program)
 // `settings` (NAME=value) over it.
 class Launch {
 public:
-    Launch(std::vector<std::string> args, const std::vector<std::string>& settings)
+    Launch(std::vector<std::string> args, const std::vector<std::string>& settings,
+           bool settings_only = false)
         : args_(std::move(args))
     {
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
+            if (settings_only && !same_name(entry, "PATH="))
+                continue;
             if (std::none_of(settings.begin(), settings.end(),
                              [&](const std::string& s) { return same_name(s, entry); }))
                 env_.emplace_back(entry);
@@ -113,7 +114,7 @@ public:
     // A program of the target runs through the launcher, with the launcher's
     // settings; one given as a path is this build's own and runs directly.
     Launch(const std::string& program, const Start& start)
-        : Launch(words_for(program), settings_for(program, start))
+        : Launch(words_for(program), settings_for(program, start), start.environment_only)
     {
     }
 
@@ -494,31 +495,17 @@ std::vector<StdinCase> run_with_each_stdin(const std::string& program)
                                          << escaped(left) << "\" unread";
 }
 
-namespace {
-
-// `word` as a shell reads it back: as it is when it holds nothing the shell
-// treats specially, else in single quotes.
-std::string shell_word(const std::string& word)
+ShellLine shell_line(const std::string& program)
 {
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) ||
-               (c != '\0' && std::strchr("/._-+=:,@%", c));
-    });
-    if (plain)
-        return word;
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-}  // namespace
-
-std::string command_line(const std::string& program)
-{
-    std::string line;
-    for (const std::string& w : words_for(program))
-        line += (line.empty() ? "" : " ") + shell_word(w);
+    ShellLine line;
+    if (!own_program(program))
+        line.environment = target().environment;
+    const std::vector<std::string> words = words_for(program);
+    for (size_t i = 0; i < words.size(); i++) {
+        const std::string name = "E2E_WORD_" + std::to_string(i + 1);
+        line.typed += (i == 0 ? "\"$" : " \"$") + name + "\"";
+        line.environment.push_back(name + "=" + words[i]);
+    }
     return line;
 }
 
@@ -540,7 +527,7 @@ Terminal::Terminal(const std::string& program, const Start& start)
 
 Terminal::Terminal(const Command& command, const Start& start)
 {
-    open(Launch(command.argv, start.environment), start);
+    open(Launch(command.argv, start.environment, start.environment_only), start);
 }
 
 void Terminal::open(const Launch& launch, const Start& start)

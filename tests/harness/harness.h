@@ -131,6 +131,7 @@ struct Start {
     bool nonblocking_stdin = false;        // standard input left O_NONBLOCK
     long data_limit = 0;                   // RLIMIT_DATA in bytes, when above 0
     std::vector<std::string> environment;  // NAME=value settings over the test's own
+    bool environment_only = false;         // `environment` and PATH, none of the test's
 };
 
 // A run with standard input on a pipe.
@@ -168,8 +169,15 @@ struct Command {
     std::vector<std::string> argv;
 };
 
-// The line to type at a shell to run `program` as the target does.
-std::string command_line(const std::string& program);
+// How to run `program` from a shell as the target does: the line to type,
+// and the settings the shell must have for it. The line names the program's
+// words through variables, so it is plain ASCII wherever the program lies,
+// and the shell's job name for it is that line.
+struct ShellLine {
+    std::string typed;
+    std::vector<std::string> environment;
+};
+ShellLine shell_line(const std::string& program);
 
 // The path of `name` on the PATH, or "" when there is none.
 std::string find_program(const std::string& name);
