@@ -5,8 +5,8 @@
 # (the first start takes seconds) and run cmd once. ACTION=stop ends the
 # server and every wine process of the prefix. WINEPREFIX and WINEDEBUG come
 # from the test's environment.
-#   cmake -DACTION=start|stop -DLAUNCHER=/usr/lib/wine/wine64 -DPROGRAM_DIR=... -DLOG_DIR=...
-#         -P wine_session.cmake
+#   cmake -DACTION=start|stop -DLAUNCHER=/usr/lib/wine/wine64 -DPROGRAM_DIR=...
+#         -DPROGRAMS=quorlen,pelmora,... -DLOG_DIR=... -P wine_session.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -28,11 +28,13 @@ if(ACTION STREQUAL "stop")
   return()
 endif()
 
-file(GLOB programs "${PROGRAM_DIR}/*.exe")
-if(NOT programs)
-  message(FATAL_ERROR "no programs in ${PROGRAM_DIR}: build them first "
-                      "(cmake --workflow --preset windows-x64)")
-endif()
+string(REPLACE "," ";" programs "${PROGRAMS}")
+foreach(program IN LISTS programs)
+  if(NOT EXISTS "${PROGRAM_DIR}/${program}.exe")
+    message(FATAL_ERROR "no ${program}.exe in ${PROGRAM_DIR}: build the programs first "
+                        "(cmake --workflow --preset windows-x64)")
+  endif()
+endforeach()
 
 # What comes before the loader (setarch x86_64 -R) has to work by itself.
 # setarch -R turns address randomisation off with personality(), which a
