@@ -96,7 +96,7 @@ TEST(GorvathUnderADataLimit, EveryRunWritesOneOfItsLines)
     const long kib = 1024, step = 4 * kib, highest = 8192 * kib;
     long first_obtained = 0;  // the lowest limit at which the array came
     bool past_setup = false;  // a run has got as far as the loader or further
-    int reached = 0, obtained_runs = 0, not_obtained_runs = 0, wrong = 0;
+    int obtained_runs = 0, not_obtained_runs = 0, wrong = 0;
     Outcomes outcomes;
     for (long limit = step; limit <= highest; limit += step) {
         if (first_obtained > 0 && limit > std::max(1024 * kib, 2 * first_obtained))
@@ -116,7 +116,6 @@ TEST(GorvathUnderADataLimit, EveryRunWritesOneOfItsLines)
             continue;
         }
         past_setup = true;
-        reached++;
         const bool good = e2e::clean_run(r) && (r.out == obtained || r.out == not_obtained);
         if (good && r.out == obtained && first_obtained == 0)
             first_obtained = limit;
@@ -128,7 +127,7 @@ TEST(GorvathUnderADataLimit, EveryRunWritesOneOfItsLines)
         if (!good && wrong++ < 3)
             ADD_FAILURE() << "data limit " << limit / kib << " KiB: " << r;
     }
-    ASSERT_GT(reached, 0) << "gorvath never ran: at every data limit up to " << highest / kib
+    ASSERT_GT(obtained_runs + not_obtained_runs + wrong, 0) << "gorvath never ran: at every data limit up to " << highest / kib
                           << " KiB the process was killed or the loader gave up before it "
                              "started\n"
                           << outcomes;

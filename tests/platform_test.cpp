@@ -267,12 +267,9 @@ TEST_P(KeyWaitUnderShell, CtrlZThenFg)
     // Whether the shell's next command finds echo and canonical mode on: the
     // settings are looked at while the shell's `read` waits on the terminal.
     auto on_for_next_command = [&] {
-        const size_t from = term.output().size();
         term.type("read line\r");
         const bool on = term.wait_for_mode(key_bits, key_bits);
-        term.type("\r");
-        EXPECT_TRUE(term.wait_for_after(from, ps1))
-            << "no prompt after read: " << e2e::escaped(term.output().substr(from));
+        command("");  // read's answer
         return on;
     };
 

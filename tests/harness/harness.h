@@ -171,8 +171,7 @@ struct Command {
 
 // How to run `program` from a shell as the target does: the line to type,
 // and the settings the shell must have for it. The line names the program's
-// words through variables, so it is plain ASCII wherever the program lies,
-// and the shell's job name for it is that line.
+// words through variables, so it is plain ASCII wherever the program lies.
 struct ShellLine {
     std::string typed;
     std::vector<std::string> environment;
